@@ -18,13 +18,16 @@ TEST(ServerConfigTest, CommandLineOptions)
     EXPECT_EQ(p.config->port, 8512);
     EXPECT_FALSE(p.config->database);
     EXPECT_TRUE(p.config->effectiveDataDir().endsWith(QStringLiteral("/avalnutri-server")));
-    EXPECT_EQ(p.config->effectiveTokenFile(), p.config->effectiveDataDir() + QStringLiteral("/token"));
-    EXPECT_EQ(p.config->sqliteFile(), p.config->effectiveDataDir() + QStringLiteral("/avalnutri.sqlite"));
+    EXPECT_EQ(p.config->effectiveTokenFile(),
+              p.config->effectiveDataDir() + QStringLiteral("/token"));
+    EXPECT_EQ(p.config->sqliteFile(),
+              p.config->effectiveDataDir() + QStringLiteral("/avalnutri.sqlite"));
 
-    p = app::parseArguments({QStringLiteral("s"), QStringLiteral("--listen"), QStringLiteral("0.0.0.0:9000"),
-                             QStringLiteral("--data"), QStringLiteral("/var/lib/x"), QStringLiteral("--db"),
-                             QStringLiteral("postgresql://u@h:5433/d"), QStringLiteral("--token-file"),
-                             QStringLiteral("/etc/t"), QStringLiteral("--no-demo-patients")});
+    p = app::parseArguments(
+        {QStringLiteral("s"), QStringLiteral("--listen"), QStringLiteral("0.0.0.0:9000"),
+         QStringLiteral("--data"), QStringLiteral("/var/lib/x"), QStringLiteral("--db"),
+         QStringLiteral("postgresql://u@h:5433/d"), QStringLiteral("--token-file"),
+         QStringLiteral("/etc/t"), QStringLiteral("--no-demo-patients")});
     ASSERT_TRUE(p.config);
     EXPECT_EQ(p.config->listenHost, QStringLiteral("0.0.0.0"));
     EXPECT_EQ(p.config->port, 9000);
@@ -52,8 +55,8 @@ TEST(ServerConfigTest, CommandLineOptions)
 
 TEST(ConnectionSpecTest, PostgresAddresses)
 {
-    const storage::ConnectionSpec s =
-        storage::ConnectionSpec::postgres(QStringLiteral("postgresql://ana:segredo@db.local:5433/avalnutri?schema=hosp_a"));
+    const storage::ConnectionSpec s = storage::ConnectionSpec::postgres(
+        QStringLiteral("postgresql://ana:segredo@db.local:5433/avalnutri?schema=hosp_a"));
     EXPECT_EQ(s.engine, storage::Engine::Postgres);
     EXPECT_EQ(s.user, QStringLiteral("ana"));
     EXPECT_EQ(s.password, QStringLiteral("segredo"));
@@ -66,7 +69,9 @@ TEST(ConnectionSpecTest, PostgresAddresses)
 
     for (const char* bad : {"mysql://u@h/d", "postgresql://u@h:5432/", "postgresql:///d",
                             "postgresql://u@h/d?schema=x;drop", "postgresql://u@h/d?sslmode=off"}) {
-        EXPECT_THROW(storage::ConnectionSpec::postgres(QString::fromLatin1(bad)), storage::StorageError) << bad;
+        EXPECT_THROW(storage::ConnectionSpec::postgres(QString::fromLatin1(bad)),
+                     storage::StorageError)
+            << bad;
     }
 }
 
@@ -78,7 +83,9 @@ TEST(SchemaTest, StepsSplitIntoStatementsPerEngine)
     EXPECT_EQ(storage::schemaStatements(text, storage::Engine::Sqlite),
               (QStringList{QStringLiteral("CREATE TABLE a (x TEXT)"),
                            QStringLiteral("CREATE TABLE b (\n  y BLOB\n)")}));
-    EXPECT_TRUE(storage::schemaStatements(text, storage::Engine::Postgres).last().contains(QStringLiteral("BYTEA")));
+    EXPECT_TRUE(storage::schemaStatements(text, storage::Engine::Postgres)
+                    .last()
+                    .contains(QStringLiteral("BYTEA")));
 
     // Every step is compiled in, numbered from 1 without gaps.
     int expected = 1;
