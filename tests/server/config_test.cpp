@@ -1,7 +1,7 @@
 // Reading the command line, the database address and the schema steps.
 
 #include <server/app/server_config.h>
-#include <server/storage/connection_spec.h>
+#include <server/storage/database_location.h>
 #include <server/storage/schema.h>
 
 #include <QFile>
@@ -52,9 +52,9 @@ TEST(ServerConfigTest, CommandLineOptions)
     EXPECT_TRUE(p.message.contains(QStringLiteral("--token-file")));
 }
 
-TEST(ConnectionSpecTest, PostgresAddresses)
+TEST(DatabaseLocationTest, PostgresAddresses)
 {
-    const storage::ConnectionSpec s = storage::ConnectionSpec::postgres(
+    const storage::DatabaseLocation s = storage::DatabaseLocation::postgres(
         QStringLiteral("postgresql://ana:segredo@db.local:5433/avalnutri?schema=hosp_a"));
     EXPECT_EQ(s.engine, storage::Engine::Postgres);
     EXPECT_EQ(s.user, QStringLiteral("ana"));
@@ -64,11 +64,11 @@ TEST(ConnectionSpecTest, PostgresAddresses)
     EXPECT_EQ(s.database, QStringLiteral("avalnutri"));
     EXPECT_EQ(s.schema, QStringLiteral("hosp_a"));
     EXPECT_FALSE(s.display().contains(QStringLiteral("segredo")));
-    EXPECT_EQ(storage::ConnectionSpec::postgres(QStringLiteral("postgresql://u@h/d")).port, 5432);
+    EXPECT_EQ(storage::DatabaseLocation::postgres(QStringLiteral("postgresql://u@h/d")).port, 5432);
 
     for (const char* bad : {"mysql://u@h/d", "postgresql://u@h:5432/", "postgresql:///d",
                             "postgresql://u@h/d?schema=x;drop", "postgresql://u@h/d?sslmode=off"}) {
-        EXPECT_THROW(storage::ConnectionSpec::postgres(QString::fromLatin1(bad)),
+        EXPECT_THROW(storage::DatabaseLocation::postgres(QString::fromLatin1(bad)),
                      storage::StorageError)
             << bad;
     }

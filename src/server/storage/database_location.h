@@ -8,7 +8,7 @@ namespace server::storage {
 
 // Where and how to reach the database: a SQLite file, or a PostgreSQL server given as
 // postgresql://user[:password]@host[:port]/database[?schema=name].
-struct ConnectionSpec
+struct DatabaseLocation
 {
     Engine engine = Engine::Sqlite;
 
@@ -21,9 +21,9 @@ struct ConnectionSpec
     QString database;
     QString schema;  // empty: the database's default search path
 
-    static ConnectionSpec sqlite(const QString& file);
+    static DatabaseLocation sqlite(const QString& file);
     // Throws StorageError with a text that says what is wrong with the address.
-    static ConnectionSpec postgres(const QString& url);
+    static DatabaseLocation postgres(const QString& url);
 
     // The address without the password, for logs and messages.
     QString display() const;
